@@ -2,6 +2,7 @@
 
 #include "base/frame_clock.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -110,10 +111,73 @@ bool questionTarget(const GameState& game, int step, base::Vec2& out) {
 }
 constexpr int kQuestionSteps = 18;
 
+// The first arrow key on a shortest walk of the keyboard's cursor from
+// `from` to `to` (over the cells the cursor can stop on), 0 when `to`
+// cannot be reached.
+int arrowTowards(const Board& board, CellRef from, CellRef to) {
+    static constexpr int kArrows[4] = {kKeyLeft, kKeyRight, kKeyUp, kKeyDown};
+    static constexpr int kDx[4] = {-1, 1, 0, 0}, kDy[4] = {0, 0, -1, 1};
+    std::array<int8_t, size_t(kBoardSize) * kBoardSize> firstArrow;  // -1: not reached
+    firstArrow.fill(-1);
+    std::array<CellRef, size_t(kBoardSize) * kBoardSize> queue;
+    auto slot = [](CellRef c) { return size_t(c.y) * kBoardSize + size_t(c.x); };
+    int head = 0, tail = 0;
+    queue[size_t(tail++)] = from;
+    firstArrow[slot(from)] = 4;  // the start itself
+    while (head < tail) {
+        const CellRef c = queue[size_t(head++)];
+        if (c == to) return firstArrow[slot(c)] < 4 ? kArrows[firstArrow[slot(c)]] : 0;
+        for (int d = 0; d < 4; ++d) {
+            const CellRef n = nextCursorCell(board, c, kDx[d], kDy[d]);
+            if (firstArrow[slot(n)] >= 0) continue;
+            firstArrow[slot(n)] = int8_t(c == from ? d : firstArrow[slot(c)]);
+            queue[size_t(tail++)] = n;
+        }
+    }
+    return 0;
+}
+
+// The next key of a move made with the keys, or Kind::None when the move
+// no longer stands (the ball or the target changed meanwhile).
+AutoplayAction nextMoveKey(Autoplay& a, const PlayView& view, const GameState& game) {
+    const Cell& ball = game.board.at(a.keyBall);
+    const bool standing = game.board.at(a.keyTarget).isFree() && ball.hasPiece() &&
+                          (a.keyStage == 1 || game.selected == a.keyBall);
+    if (!standing) {
+        a.keyStage = 0;
+        return {};
+    }
+    if (a.keyStage == 1 && game.selected == a.keyBall) a.keyStage = 2;  // taken already
+    if (!view.keyCursorShown) return key(kKeyRight);  // shows the cursor
+    const CellRef goal = a.keyStage == 1 ? a.keyBall : a.keyTarget;
+    if (view.keyCell != goal) {
+        const int arrow = arrowTowards(game.board, view.keyCell, goal);
+        if (arrow == 0) a.keyStage = 0;
+        return arrow ? key(arrow) : AutoplayAction{};
+    }
+    AutoplayAction enter = key(kKeyEnter);
+    if (a.keyStage == 2) {
+        enter.moveFrom = a.keyBall;
+        enter.moveTo = a.keyTarget;
+        a.keyStage = 0;
+    } else {
+        a.keyStage = 2;
+    }
+    return enter;
+}
+
 // Something other than a move, now and then, so that a long run passes
 // through every part of the screen.
 bool planSideAction(Autoplay& a, const GameState& game) {
     const int m = a.moves;
+    if (a.keysOnly) {
+        switch (m % 40) {
+            case 17: plan(a, key('1' + (m / 40) % kSceneCount)); return true;
+            case 23: plan(a, key(kKeyEscape)); plan(a, key(kKeyEscape)); return true;
+            case 29: plan(a, key(kKeySpace)); plan(a, key('A')); return true;
+            default: return false;
+        }
+    }
     if (game.hammerCharge >= 1.0f && game.level.hammerEnabled && m % 3 == 0) {
         CellRef piece;
         if (findCell(game, piece, [](const Cell& k) { return k.hasPiece(); })) {
@@ -169,13 +233,17 @@ AutoplayAction nextAutoplayAction(Autoplay& a, PlayHost& host, float dtMs) {
         a.queued = 0;
         return {};
     }
+    // Enter does for the keyboard what a click anywhere does for the mouse.
+    const AutoplayAction anyClick = a.keysOnly ? key(kKeyEnter) : click({0, 0});
     if (game.completeTimer > 0) {
-        // Every other won level is hurried on by a click.
-        if ((a.levelsWon % 2 == 1) && game.completeTimer < 5000.0f) return click({0, 0});
+        a.keyStage = 0;
+        // Every other won level is hurried on.
+        if ((a.levelsWon % 2 == 1) && game.completeTimer < 5000.0f) return anyClick;
         return {};
     }
     if (game.defeatTimer > 0 || game.moveInFlight) return {};
     if (tipIsOpen(view.tips)) {
+        if (a.keysOnly) return key(kKeyEnter);
         const base::Rect& r = fx::g_balloon.continueRect;
         return click(r.left < r.right ? base::centre(r) : base::Vec2{-40, 200});
     }
@@ -192,7 +260,20 @@ AutoplayAction nextAutoplayAction(Autoplay& a, PlayHost& host, float dtMs) {
         }
         return next;
     }
-    if (!game.running) return click({0, 0});
+    if (!game.running) return anyClick;
+    if (a.keyStage > 0) {
+        const AutoplayAction next = nextMoveKey(a, view, game);
+        if (next.moveFrom.valid()) {
+            a.checkingMove = true;
+            a.checkFrom = next.moveFrom;
+            a.checkTo = next.moveTo;
+            a.movesBefore = game.movesMade;
+        }
+        if (next.kind != Kind::None) {
+            a.waitMs = kAutoplayKeyPauseMs;
+            return next;
+        }
+    }
     if (boardBusy(game)) return {};
 
     if (planSideAction(a, game)) {
@@ -206,6 +287,13 @@ AutoplayAction nextAutoplayAction(Autoplay& a, PlayHost& host, float dtMs) {
         return {};
     }
     ++a.moves;
+    if (a.keysOnly) {
+        a.keyStage = 1;
+        a.keyBall = ball;
+        a.keyTarget = target;
+        a.waitMs = 0;  // the first key goes with the next frame
+        return {};
+    }
     AutoplayAction send = click(cellCentre(target));
     send.moveFrom = ball;
     send.moveTo = target;

@@ -8,6 +8,12 @@
 // once charged; it answers tips and the screens that follow a level, and
 // shortens every other level-complete sequence by a click.
 //
+// With `keysOnly` (--autoplay-keys) it plays as a person on the keyboard:
+// the arrow keys walk the board's cell cursor to the ball and Enter takes
+// it, then to the target and Enter sends it; Enter answers tips, resumes
+// and hurries the end of a level; the side actions are the keys' own
+// (pause, the scene keys, the pause menu). The pointer never moves.
+//
 // After each frame it checks the board and the screen for broken
 // invariants and counts them; the state dump reports the count and the
 // first one found.
@@ -34,10 +40,12 @@ struct AutoplayAction {
 
 constexpr int kMaxAutoplayQueue = 8;            // follow-up actions of one decision; a longer plan is cut
 constexpr float kAutoplayPauseMs = 120.0f;      // between two actions, ms
+constexpr float kAutoplayKeyPauseMs = 40.0f;    // between the keys that walk the cursor, ms
 constexpr int kAutoplayProblemLength = 95;
 
 struct Autoplay {
     bool enabled = false;
+    bool keysOnly = false;
     float waitMs = 0;                            // until the next action, ms
     std::array<AutoplayAction, kMaxAutoplayQueue> queue{};  // follow-ups, oldest first
     int queued = 0;
@@ -54,6 +62,11 @@ struct Autoplay {
     CellRef checkFrom, checkTo;
     int movesBefore = 0;
     int lostInputs = 0;
+    // A move made with the keys: the cursor walks to keyBall, Enter, then
+    // to keyTarget, Enter. keyStage 0: none, 1: to the ball, 2: to the target.
+    int keyStage = 0;
+    CellRef keyBall, keyTarget;
+    int pointerEvents = 0;                       // pointer events delivered (none with keysOnly)
     // CPU time of the frames on the main thread, measured by the shell.
     float maxFrameCpuMs = 0;
     int slowFrames = 0;                          // frames over kSlowFrameCpuMs

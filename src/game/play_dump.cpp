@@ -121,6 +121,8 @@ void dumpPlayState(base::JsonWriter& json, PlayHost& host) {
     const Autoplay& a = g_autoplay;
     json.beginObject("autoplay");
     json.field("enabled", a.enabled);
+    json.field("keysOnly", a.keysOnly);
+    json.field("pointerEvents", a.pointerEvents);
     json.field("moves", a.moves);
     json.field("levelsWon", a.levelsWon);
     json.field("levelsLost", a.levelsLost);

@@ -513,15 +513,13 @@ bool menuTakesInput(PlayHost& host) {
 
 }  // namespace
 
-namespace {
-
-// The next cell of the board from `from` in a direction, over holes; `from`
-// itself at the edge.
-CellRef nextBoardCell(const Board& board, CellRef from, int dx, int dy) {
+CellRef nextCursorCell(const Board& board, CellRef from, int dx, int dy) {
     for (CellRef c{from.x + dx, from.y + dy}; inWindow(c.x, c.y); c = {c.x + dx, c.y + dy})
         if (board.at(c).isCell()) return c;
     return from;
 }
+
+namespace {
 
 // Where the keyboard's cursor first shows: on the selected ball, else under
 // the pointer, else in the middle of the field.
@@ -555,9 +553,16 @@ bool boardCursorKey(PlayHost& host, int key) {
         view.keyCursorShown = false;
         return true;
     }
-    if (!arrow && !(key == kKeyEnter && view.keyCursorShown)) return false;
     // Keys that end a sequence, leave a stage or resume a pause keep doing so.
-    if (!game.running || endSequenceRunning(game) || tipIsOpen(view.tips)) return false;
+    const bool playing = game.running && !endSequenceRunning(game);
+    // Enter answers an open tip as its button does, so that a player on the
+    // keyboard is never left with a balloon over the board.
+    if (key == kKeyEnter && playing && tipIsOpen(view.tips)) {
+        closeTip(view.tips);
+        return true;
+    }
+    if (!arrow && !(key == kKeyEnter && view.keyCursorShown)) return false;
+    if (!playing || tipIsOpen(view.tips)) return false;
     if (arrow) {
         if (!view.keyCursorShown || !view.keyCell.valid()) {
             view.keyCell = keyCursorStart(view, game);
@@ -566,7 +571,7 @@ bool boardCursorKey(PlayHost& host, int key) {
         }
         const int dx = key == kKeyLeft ? -1 : key == kKeyRight ? 1 : 0;
         const int dy = key == kKeyUp ? -1 : key == kKeyDown ? 1 : 0;
-        view.keyCell = nextBoardCell(game.board, view.keyCell, dx, dy);
+        view.keyCell = nextCursorCell(game.board, view.keyCell, dx, dy);
         return true;
     }
     // Enter: a click at the cell, through the same path as the mouse's; the

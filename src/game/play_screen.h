@@ -63,6 +63,9 @@ void clearPlayHover(PlayView& view);
 
 // The cell under the pointer if it is a cell of the board, else kNoCell.
 CellRef hoverCellAt(const GameState& game, base::Vec2 cursor);
+// Where the keyboard's cell cursor goes from `from` in a direction: the next
+// cell of the board that way, over holes; `from` itself at the edge.
+CellRef nextCursorCell(const Board& board, CellRef from, int dx, int dy);
 
 // The paused display at `pausedMs` since the pause began.
 struct PausedLook {

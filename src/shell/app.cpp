@@ -221,6 +221,7 @@ void deliverAutoplay() {
         send(EventType::KeyDown, a.key);
         return;
     }
+    ++game::g_autoplay.pointerEvents;
     gfx::worldToScreenCursor(a.at.x, a.at.y);
     send(EventType::MouseMove);
     switch (a.kind) {
@@ -391,6 +392,7 @@ int runGame(int argc, char** argv) {
     // The built-in player starts on the title and goes through the menus
     // unless play was started above.
     game::g_autoplay.enabled = options.autoplay;
+    game::g_autoplay.keysOnly = options.autoplayKeys;
     g_menuAutoplay.mode = options.startsPlay() ? -1 : options.mode;
 
     ScreenshotTaker screenshots;

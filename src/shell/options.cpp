@@ -33,6 +33,8 @@ const char* optionsHelp() {
            "  --autoplay            let the built-in player play: from the title through\n"
            "                        the menus (in mode --mode when given), or the level\n"
            "                        --level and --mode name\n"
+           "  --autoplay-keys       the same, with the keyboard only: the arrow keys and\n"
+           "                        Enter on the board\n"
            "  --save-each-frame     save all player data after every frame (for tests)\n"
            "  --verbose             report the OpenGL renderer, vertical sync, the refresh\n"
            "                        rate and start-up moments on stderr\n"
@@ -137,6 +139,9 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             }
         } else if (arg == "--autoplay") {
             out.autoplay = true;
+        } else if (arg == "--autoplay-keys") {
+            out.autoplay = true;
+            out.autoplayKeys = true;
         } else if (arg == "--lang") {
             if (!value(v)) return false;
             if (data::languageOfLocale(v).empty()) {

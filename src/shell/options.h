@@ -15,6 +15,7 @@
 //                         1 puzzle, 2 action) instead of the title screen
 //   --autoplay            the built-in player plays: from the title through the
 //                         menus (choosing --mode when given), or --level at once
+//   --autoplay-keys       the same, playing with the keyboard only
 //   --save-each-frame     all player data saved after every frame (crash tests)
 //   --verbose             the renderer, vertical sync and start-up times on stderr
 //   --version             the version
@@ -50,6 +51,7 @@ struct Options {
     int level = -1;               // -1: the title screen, not play
     int mode = -1;                // -1: classic when a level is given
     bool autoplay = false;
+    bool autoplayKeys = false;      // --autoplay-keys: the keyboard only (implies autoplay)
     bool saveEachFrame = false;
     bool verbose = false;
     bool version = false;

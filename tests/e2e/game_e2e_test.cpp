@@ -601,5 +601,29 @@ TEST(GameE2e, TheBuiltInPlayerPlaysSeveralLevelsOfEveryMode) {
     }
 }
 
+// A level won with the keyboard alone: the built-in player walks the cell
+// cursor with the arrow keys and sends the balls with Enter, answers the
+// tips with Enter, and never touches the pointer.
+TEST(GameE2e, ALevelIsWonWithTheKeysOnly) {
+    requireDataSet();
+    const TestFolder dir("keys");
+    const GameRun run = runGame({"--data", kData, "--windowed", "--fixed-step", "50", "--seed", "5", "--level", "0",
+                                 "--mode", "0", "--autoplay-keys", "--frames", "2400", "--dump-state",
+                                 dir.path() + "/state.json"},
+                                dir.path(), 600);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string game = gameSection(readText(dir.path() + "/state.json"));
+    const size_t autoplay = game.find("\"autoplay\":{");
+    ASSERT_NE(autoplay, std::string::npos);
+    const std::string a = game.substr(autoplay);
+    EXPECT_TRUE(flag(a, "keysOnly"));
+    EXPECT_EQ(number(a, "pointerEvents"), 0) << "the pointer never moved";
+    EXPECT_GE(number(a, "levelsWon"), 1) << "moves " << number(a, "moves");
+    EXPECT_EQ(number(a, "levelsLost"), 0);
+    EXPECT_EQ(number(a, "lostInputs"), 0) << "every Enter that sends a ball started a move";
+    EXPECT_EQ(number(a, "problems"), 0) << text(a, "firstProblem");
+    EXPECT_GT(number(game, "levelIndex"), 0) << "play went on into the next level";
+}
+
 }  // namespace
 }  // namespace tessaly::e2e

@@ -731,6 +731,24 @@ TEST_F(PlayInput, ArrowsMoveACellCursorAndEnterActsThere) {
     g_playHooks.openScreen = nullptr;
 }
 
+// Enter answers an open tip as its button does, cursor shown or not, and
+// the arrows wait until it is closed.
+TEST_F(PlayInput, EnterClosesAnOpenTip) {
+    setBoard(g, {"a_a__"});
+    for (bool shown : {false, true}) {
+        f.v().keyCursorShown = shown;
+        f.v().keyCell = at(0, 0);
+        f.click(kQuestionButtonCentre);
+        f.click(pointOf(0, 0));  // the question cursor explains the ball
+        ASSERT_TRUE(tipIsOpen(f.v().tips)) << shown;
+        playKeyDown(f.host, kKeyRight);
+        EXPECT_TRUE(f.v().keyCell == at(0, 0)) << shown;
+        playKeyDown(f.host, kKeyEnter);
+        EXPECT_FALSE(tipIsOpen(f.v().tips)) << shown;
+        EXPECT_FALSE(g.selected.valid()) << "the Enter that closed the tip selected nothing";
+    }
+}
+
 TEST_F(PlayInput, RightClickLeavesTheQuestionCursor) {
     f.click(kQuestionButtonCentre);
     playRightButtonDown(f.host);

@@ -35,6 +35,7 @@ TEST(PlayOptions, LevelModeAndAutoplay) {
         {{"--mode", "3"}, false, -1, -1, false, "--mode"},
         {{"--mode"}, false, -1, -1, false, "--mode"},
         {{"--autoplay"}, true, -1, -1, true, ""},  // from the title, through the menus
+        {{"--level", "0", "--autoplay-keys"}, true, 0, -1, true, ""},
     };
     for (const Case& c : cases) {
         Options o;
@@ -50,6 +51,7 @@ TEST(PlayOptions, LevelModeAndAutoplay) {
         EXPECT_EQ(o.level, c.level) << name;
         EXPECT_EQ(o.mode, c.mode) << name;
         EXPECT_EQ(o.autoplay, c.autoplay) << name;
+        EXPECT_EQ(o.autoplayKeys, name.find("--autoplay-keys") != std::string::npos) << name;
         // The built-in player given only a mode starts from the title.
         EXPECT_EQ(o.startsPlay(), c.level >= 0 || (c.mode >= 0 && !c.autoplay)) << name;
     }
