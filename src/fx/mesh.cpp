@@ -68,6 +68,11 @@ Vec3 unit(Vec3 v) {
     return len > 0 ? v / len : v;
 }
 
+// Numbers of a mesh that are not finite read as 0: a damaged file then draws
+// wrongly but never breaks the seam splitting (NaN equals nothing, not even
+// itself) or the bounds.
+float finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+
 bool refuse(std::string* error, const std::string& why) {
     if (error) *error = why;
     return false;
@@ -106,6 +111,7 @@ bool buildMesh(const uint8_t* bytes, int size, Mesh& out, std::string* error) {
         in.f32(p.x);
         in.f32(p.y);
         in.f32(p.z);
+        p = {finite(p.x), finite(p.y), finite(p.z)};
     }
     const size_t cornerCount = size_t(F) * 3;
     std::vector<int32_t> corners(cornerCount);
@@ -118,7 +124,8 @@ bool buildMesh(const uint8_t* bytes, int size, Mesh& out, std::string* error) {
     for (size_t c = 0; c < cornerCount; ++c) {
         in.f32(u[c]);
         in.f32(v[c]);
-        v[c] = 1 - v[c];
+        u[c] = finite(u[c]);
+        v[c] = 1 - finite(v[c]);
     }
 
     // Bounds over the positions as stored.
@@ -176,7 +183,8 @@ bool buildMesh(const uint8_t* bytes, int size, Mesh& out, std::string* error) {
             const int32_t index = int32_t(out.vertices.size());
             const Vec3 p = positions[s], n = normals[s];
             out.vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z, u[first], v[first]});
-            for (int32_t j = k; j < firstCorner[s + 1]; ++j) {
+            outputOf[first] = index;
+            for (int32_t j = k + 1; j < firstCorner[s + 1]; ++j) {
                 const size_t c = size_t(byVertex[size_t(j)]);
                 if (outputOf[c] < 0 && u[c] == u[first] && v[c] == v[first]) outputOf[c] = index;
             }

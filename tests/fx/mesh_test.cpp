@@ -197,6 +197,24 @@ TEST(MeshFiles, SmoothMeshesSplitVerticesAtTextureSeams) {
     EXPECT_NEAR(b.vertices[3].ny, -1, 1e-6f);
 }
 
+// Numbers that are not finite read as 0. A NaN coordinate equals nothing,
+// not even itself: before, its corner was never given a vertex and its index
+// pointed far past the vertex buffer.
+TEST(MeshFiles, NumbersThatAreNotFiniteReadAsZero) {
+    MeshSource src = square(true);
+    src.triangles[0][1].u = NAN;
+    src.triangles[1][1].v = INFINITY;
+    src.vertices[3].y = NAN;
+    Mesh m;
+    ASSERT_TRUE(build(src, m));
+    ASSERT_EQ(m.indices.size(), 6u);
+    for (uint16_t index : m.indices) EXPECT_LT(index, m.vertexCount);
+    for (const platform::VertexPNT& v : m.vertices)
+        for (float f : {v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v}) EXPECT_TRUE(std::isfinite(f));
+    EXPECT_FLOAT_EQ(m.vertices[size_t(m.indices[1])].u, 0);
+    EXPECT_TRUE(std::isfinite(m.sphereRadius));
+}
+
 TEST(MeshFiles, TheTransformPlacesAndTurnsTheMesh) {
     MeshSource src = square(false);
     src.position[0] = 5, src.position[1] = 6, src.position[2] = 7;
